@@ -449,6 +449,11 @@ std::optional<double> laidOutAdvance(const QString &text, const QFont &font)
 
 void Label::drawLine(QPainter &painter, const QRect &rect, int flags, const QString &line) const
 {
+    drawTextLine(painter, rect, flags, line);
+}
+
+void drawTextLine(QPainter &painter, const QRect &rect, int flags, const QString &line)
+{
     if (line.isEmpty() || painter.pen().style() == Qt::NoPen)
         return;
     // The painter's font is the label's resolved for this device: the one drawText lays out in.

@@ -92,6 +92,11 @@ qreal smallestSize(qreal size, qreal factor)
 
 } // namespace
 
+qreal textAdvance(const QString &text, const QFont &font)
+{
+    return textAdvance(text, font, QFontMetricsF(font));
+}
+
 Label::Label(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

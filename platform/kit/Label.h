@@ -97,4 +97,12 @@ private:
     QPointer<QWidget> m_paintedBy;
 };
 
+// For views that draw a line of text themselves, as a label draws each of its lines: the line
+// as QPainter::drawText(rect, flags, text) draws it, from the lines and pictures the labels
+// keep, so a text drawn again is not shaped again.
+void drawTextLine(QPainter &painter, const QRect &rect, int flags, const QString &text);
+// The advance of `text` in `font`, as QFontMetricsF::horizontalAdvance measures it, from the
+// same lines: a text measured and then drawn is shaped once.
+qreal textAdvance(const QString &text, const QFont &font);
+
 } // namespace kit

@@ -1,5 +1,7 @@
 #include "actions/ActionsBarView.h"
 
+#include "platform/kit/Label.h"
+
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 
@@ -80,7 +82,7 @@ void ActionsBarButton::setAttributedTitle(const QString &title, const QVariantMa
 
 double ActionsBarButton::fittedWidth() const
 {
-    return std::ceil(QFontMetricsF(m_font.value_or(font())).horizontalAdvance(text()));
+    return std::ceil(kit::textAdvance(text(), m_font.value_or(font())));
 }
 
 void ActionsBarButton::setExactFrame(const QRectF &frame)
@@ -105,8 +107,13 @@ void ActionsBarButton::paintEvent(QPaintEvent *)
     if (isDown())
         color.setAlphaF(color.alphaF() * 0.4f);
     painter.setPen(color);
-    const QString shown = QFontMetricsF(titleFont).elidedText(text(), Qt::ElideRight, width());
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, shown);
+    // A title that fits is shown whole, as the metrics would leave it; the bar is rebuilt at
+    // every layout, so its titles are measured and drawn from the lines the labels keep.
+    const QString title = text();
+    const QString shown = kit::textAdvance(title, titleFont) <= width()
+                              ? title
+                              : QFontMetricsF(titleFont).elidedText(title, Qt::ElideRight, width());
+    kit::drawTextLine(painter, rect(), Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 
 // --- Bar ---

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -349,6 +351,42 @@ TEST(PressButtonTest, Press_ShadesBlackAtFivePercent_Release_ReturnsToItsBackgro
     button.released();
     EXPECT_EQ(kit::view::backgroundColor(&button), QColor(200, 210, 220));
     kit::AnimationClock::shared().setMode(mode);
+}
+
+// A button draws its title as drawText draws it: whole where it fits, cut with an ellipsis where
+// it does not, the same on every paint.
+TEST(ActionsBarButtonDrawing, TheTitleIsDrawnWholeOrCut_AsDrawTextDrawsIt)
+{
+    const struct
+    {
+        const char *title;
+        int width;
+    } cases[] = {{"Approve", 120}, {"Approve the whole request at once", 90}, {"Approve", 20}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        QWidget ground;
+        ground.resize(c.width, 44);
+        ActionsBarButton button(&ground);
+        button.setPlainTitle(QString::fromUtf8(c.title));
+        button.setGeometry(0, 0, c.width, 44);
+        kit::view::setBackgroundColor(&button, Qt::white);
+        QImage expected(button.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            const QFont font = button.titleFont().value_or(button.font());
+            painter.setFont(font);
+            painter.setPen(button.palette().color(QPalette::ButtonText));
+            painter.drawText(button.rect(), Qt::AlignCenter | Qt::TextSingleLine,
+                             QFontMetricsF(font).elidedText(button.text(), Qt::ElideRight, button.width()));
+        }
+        for (int round = 0; round < 3; ++round) {
+            QImage drawn(button.size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::white);
+            button.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+            EXPECT_TRUE(drawn == expected) << "round " << round;
+        }
+    }
 }
 
 } // namespace
