@@ -1,6 +1,7 @@
 #include "forms/controls/ZLTagsCollectionView.h"
 
 #include "platform/kit/Font.h"
+#include "platform/kit/KeptImages.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/View.h"
 
@@ -56,6 +57,12 @@ QImage drawBorder(const BorderKey &key)
     return drawn;
 }
 
+// The border kept for `key`, drawn now where none is; `made` holds one too large to keep.
+const QImage &keptBorder(const BorderKey &key, QImage &made)
+{
+    return kit::keptImage(drawnBorders(), key, made, [&key] { return drawBorder(key); });
+}
+
 } // namespace
 
 // The border over the chip's content, as a layer's border is drawn over its sublayers.
@@ -74,18 +81,8 @@ protected:
             return;
         const BorderKey key{size(), m_cell->m_borderWidth, m_cell->m_borderColor.rgba(),
                             std::max(0.0, m_cell->m_cornerRadius - m_cell->m_borderWidth / 2), devicePixelRatioF()};
-        QCache<BorderKey, QImage> &borders = drawnBorders();
-        const QImage *border = borders.object(key);
-        QImage drawn;
-        if (!border) {
-            drawn = drawBorder(key);
-            const qsizetype cost = std::max<qsizetype>(1, (drawn.sizeInBytes() + 1023) / 1024);
-            if (borders.insert(key, new QImage(drawn), cost))
-                border = borders.object(key);
-            else
-                border = &drawn;
-        }
-        QPainter(this).drawImage(QPointF(0, 0), *border);
+        QImage made;
+        QPainter(this).drawImage(QPointF(0, 0), keptBorder(key, made));
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "templates/lists/directory/PersonImageView.h"
 
+#include "platform/kit/KeptImages.h"
+
 #include <QCache>
 #include <QHash>
 #include <QPainter>
@@ -81,16 +83,9 @@ void PersonImageView::paintEvent(QPaintEvent *event)
     if (image.isNull() || width() <= 0 || height() <= 0)
         return;
     const CutKey key{image.cacheKey(), size(), imageRect(), m_cornerRadius, devicePixelRatioF()};
-    QCache<CutKey, QImage> &pictures = cutPictures();
-    const QImage *cut = pictures.object(key);
     QImage made;
-    if (!cut) {
-        made = cutToRoundedRect(image, key.size, key.placed, key.radius, key.ratio);
-        const qsizetype cost = std::max<qsizetype>(1, (made.sizeInBytes() + 1023) / 1024);
-        if (pictures.insert(key, new QImage(made), cost))
-            cut = pictures.object(key);
-        else
-            cut = &made;
-    }
-    QPainter(this).drawImage(QPointF(0, 0), *cut);
+    const QImage &cut = kit::keptImage(cutPictures(), key, made, [&] {
+        return cutToRoundedRect(image, key.size, key.placed, key.radius, key.ratio);
+    });
+    QPainter(this).drawImage(QPointF(0, 0), cut);
 }
