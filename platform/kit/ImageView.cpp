@@ -2,6 +2,7 @@
 
 #include "platform/kit/AnimationClock.h"
 #include "platform/kit/Animation_p.h"
+#include "platform/kit/KeptImages.h"
 #include "platform/kit/View.h"
 
 #include <QCache>
@@ -22,59 +23,57 @@ namespace {
 // Fewer rows than a blend the raster engine divides among its threads (96 and more).
 constexpr int kBandDeviceRows = 64;
 
-// A picture scaled into a view of one size, where it lies in the view, at one pixel ratio: what
-// the view's paint leaves on a clear ground, device pixel for device pixel.
-struct ScaledKey
+// A picture drawn into a view of one size, where it lies in the view, with the view's corner
+// radius, at one pixel ratio: what the view's paint leaves on a clear ground, device pixel for
+// device pixel.
+struct KeptKey
 {
     qint64 image = 0;
     QSize size;
     QRectF target;
+    double radius = 0;
     qreal ratio = 1;
-    friend bool operator==(const ScaledKey &, const ScaledKey &) = default;
+    friend bool operator==(const KeptKey &, const KeptKey &) = default;
 };
 
-size_t qHash(const ScaledKey &key, size_t seed = 0)
+size_t qHash(const KeptKey &key, size_t seed = 0)
 {
     return qHashMulti(seed, key.image, key.size.width(), key.size.height(), key.target.x(), key.target.y(),
-                      key.target.width(), key.target.height(), key.ratio);
+                      key.target.width(), key.target.height(), key.radius, key.ratio);
 }
 
-// Scaling a picture costs many times more than copying it, and the tiles and rows of a list
-// scrolling by show the same few pictures at the same size again and again. A picture is kept
-// the second time it is drawn at a size, so a view that changes size on every frame (an
-// animation) keeps nothing. At most sixteen megabytes, the picture drawn longest ago given up
-// first. Views live on the main thread.
-class ScaledPictures
+// Scaling a picture, or cutting it to rounded corners, costs many times more than copying it,
+// and the tiles and rows of a list scrolling by show the same few pictures at the same size
+// again and again. At most sixteen megabytes, the picture drawn longest ago given up first.
+// Views live on the main thread.
+QCache<KeptKey, QImage> &keptPictures()
 {
-public:
-    const QImage *find(const ScaledKey &key) { return m_pictures.object(key); }
-    bool seenBefore(const ScaledKey &key)
-    {
-        if (m_seen.contains(key))
-            return true;
-        if (m_seen.size() >= kSeen)
-            m_seen.clear();
-        m_seen.insert(key);
-        return false;
-    }
-    const QImage *keep(const ScaledKey &key, const QImage &picture)
-    {
-        const qsizetype cost = std::max<qsizetype>(1, (picture.sizeInBytes() + 1023) / 1024);
-        if (!m_pictures.insert(key, new QImage(picture), cost))
-            return nullptr;
-        return m_pictures.object(key);
-    }
-
-private:
-    static constexpr qsizetype kSeen = 1024;
-    QCache<ScaledKey, QImage> m_pictures{16 * 1024};
-    QSet<ScaledKey> m_seen;
-};
-
-ScaledPictures &scaledPictures()
-{
-    static ScaledPictures pictures;
+    static QCache<KeptKey, QImage> pictures(16 * 1024);
     return pictures;
+}
+
+// Whether the picture was drawn so before, noting it if not: a picture is kept the second time
+// it is drawn at a size, so a view that changes size on every frame (an animation) keeps nothing.
+bool drawnBefore(const KeptKey &key)
+{
+    static QSet<KeptKey> seen;
+    if (seen.contains(key))
+        return true;
+    if (seen.size() >= 1024)
+        seen.clear();
+    seen.insert(key);
+    return false;
+}
+
+// The rounded outline a view with a corner radius clips its picture to.
+void clipToOutline(QPainter &painter, const QRect &rect, double radius)
+{
+    if (radius <= 0)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect), radius, radius);
+    painter.setClipPath(outline);
 }
 
 } // namespace
@@ -230,13 +229,6 @@ void ImageView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF target = imageRect();
-    if (m_cornerRadius > 0) {
-        // The rounded outline is the clip; the bands below only narrow it.
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath outline;
-        outline.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
-        painter.setClipPath(outline);
-    }
     const Qt::ClipOperation clip = m_cornerRadius > 0 ? Qt::IntersectClip : Qt::ReplaceClip;
     // The density of what is painted into (a window's store, or an image a grab renders into).
     const QPaintDevice *device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
@@ -250,45 +242,44 @@ void ImageView::paintEvent(QPaintEvent *)
     // A transform the view draws itself turns the picture about the view's centre, inside the
     // view's own clip.
     if (const QTransform turn = view::ownDrawnTransform(this); !turn.isIdentity()) {
+        clipToOutline(painter, rect(), m_cornerRadius);
         painter.setClipRect(rect(), clip);
         const QPointF centre = QRectF(rect()).center();
         painter.setTransform(QTransform::fromTranslate(-centre.x(), -centre.y()) * turn * QTransform::fromTranslate(centre.x(), centre.y()));
         painter.drawImage(target, image);
         return;
     }
-    // A picture scaled as before, drawn from what that scaling left on a clear ground: drawn in
+    // A picture scaled or cut as before, drawn from what that left on a clear ground: drawn in
     // whole device pixels on the raster engine, the ground is blended with exactly those pixels.
     const QTransform toDevice = painter.deviceTransform();
     const QSizeF devicePixels = QSizeF(size()) * ratio;
-    if (scaled && m_cornerRadius <= 0 && !m_tint.isValid() && painter.paintEngine()
+    if ((scaled || m_cornerRadius > 0) && !m_tint.isValid() && painter.paintEngine()
         && painter.paintEngine()->type() == QPaintEngine::Raster && toDevice.type() <= QTransform::TxScale
         && toDevice.m11() == ratio && toDevice.m22() == ratio && toDevice.dx() == std::floor(toDevice.dx())
         && toDevice.dy() == std::floor(toDevice.dy()) && devicePixels.width() == std::floor(devicePixels.width())
         && devicePixels.height() == std::floor(devicePixels.height())) {
-        const ScaledKey key{image.cacheKey(), size(), target, ratio};
-        ScaledPictures &kept = scaledPictures();
-        const QImage *picture = kept.find(key);
-        if (!picture && kept.seenBefore(key)) {
-            QImage made(devicePixels.toSize(), QImage::Format_ARGB32_Premultiplied);
-            made.setDevicePixelRatio(ratio);
-            made.fill(Qt::transparent);
-            {
-                QPainter scaling(&made);
-                scaling.setRenderHint(QPainter::SmoothPixmapTransform);
-                scaling.setClipRect(rect());
-                scaling.drawImage(target, image);
-            }
-            picture = kept.keep(key, made);
-            if (!picture) {
-                painter.drawImage(QPointF(0, 0), made);
-                return;
-            }
-        }
-        if (picture) {
-            painter.drawImage(QPointF(0, 0), *picture);
+        const KeptKey key{image.cacheKey(), size(), target, m_cornerRadius, ratio};
+        QCache<KeptKey, QImage> &kept = keptPictures();
+        if (kept.contains(key) || drawnBefore(key)) {
+            QImage made;
+            painter.drawImage(QPointF(0, 0), keptImage(kept, key, made, [&] {
+                QImage drawn(devicePixels.toSize(), QImage::Format_ARGB32_Premultiplied);
+                drawn.setDevicePixelRatio(ratio);
+                drawn.fill(Qt::transparent);
+                {
+                    QPainter drawing(&drawn);
+                    drawing.setRenderHint(QPainter::SmoothPixmapTransform);
+                    clipToOutline(drawing, rect(), m_cornerRadius);
+                    drawing.setClipRect(rect(), clip);
+                    drawing.drawImage(target, image);
+                }
+                return drawn;
+            }));
             return;
         }
     }
+    // The rounded outline is the clip; the bands below only narrow it.
+    clipToOutline(painter, rect(), m_cornerRadius);
     if (!scaled || ratio != int(ratio) || bandRows < 1 || height() <= bandRows) {
         painter.setClipRect(rect(), clip);
         painter.drawImage(target, image);

@@ -14,10 +14,9 @@ public:
     bool clipsToBounds() const { return m_clipsToBounds; }
     void setClipsToBounds(bool clips);
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
+    void applyCorners();
+
     double m_cornerRadius = 0;
     bool m_clipsToBounds = false;
 };
