@@ -240,9 +240,13 @@ protected:
         ASSERT_TRUE(platform::app::Application::shared().launch({}));
     }
 
-    // The app's end as the process's: its delegate and the services it registered go.
+    // The app's end as the process's: its requests in flight, its delegate and the services it
+    // registered go. (A reply let through to the next start would land in objects of a store
+    // that is gone.)
     void endApp()
     {
+        ServerManager::defaultManager().cancelAllTasks();
+        harness.flush();
         platform::app::Application::shared().reset();
         ShellServices::shared().reset();
         delegate.reset();

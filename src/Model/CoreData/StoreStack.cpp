@@ -12,8 +12,6 @@
 #include <QFile>
 #include <QMutexLocker>
 
-#include <mutex>
-
 using platform::Error;
 using platform::store::Context;
 using platform::store::Coordinator;
@@ -95,14 +93,18 @@ std::shared_ptr<const Model> StoreStack::managedObjectModel()
 {
     QMutexLocker lock(&m_mutex);
     if (!m_model) {
-        // Once: contexts keep the registered factories while a rebuild loads the model again.
-        static std::once_flag registered;
-        std::call_once(registered, [] { registerZLDatabaseModelClasses(); });
-        // The description is compiled into the program: no JSON is read at start-up.
-        Error error;
-        m_model = Model::fromCompiled(compiledZLDatabaseModel(), &error);
-        if (!m_model)
-            ZLOG_ERROR(QStringLiteral("the object model cannot be loaded: %1").arg(error.localizedDescription()));
+        // One description for the whole process: it is compiled into the program (no JSON is
+        // read at start-up) and never changes. Objects held past a rebuild, or past the stack
+        // that made them, still name their entity from it when they are read.
+        static const std::shared_ptr<const Model> compiled = [] {
+            registerZLDatabaseModelClasses();
+            Error error;
+            std::shared_ptr<const Model> model = Model::fromCompiled(compiledZLDatabaseModel(), &error);
+            if (!model)
+                ZLOG_ERROR(QStringLiteral("the object model cannot be loaded: %1").arg(error.localizedDescription()));
+            return model;
+        }();
+        m_model = compiled;
     }
     return m_model;
 }

@@ -298,6 +298,33 @@ TEST_F(StoreStackTest, Wipe_KeepsTheOrganizationAndEmptiesTheRest)
     EXPECT_EQ(main->countForFetchRequest(FetchRequest(ZLOrganization::entityName())), 1);
 }
 
+// An object a screen or a request still holds when the store is rebuilt under it, or when the
+// stack that made it ends with the app, reads as nothing and says what it was.
+TEST_F(StoreStackTest, AnObjectHeldPastAWipeOrPastItsStack_ReadsAsNothingAndNamesItsEntity)
+{
+    for (const bool pastTheStack : {false, true}) {
+        SCOPED_TRACE(pastTheStack ? "past its stack" : "past a wipe");
+        ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a")));
+        ASSERT_TRUE(saveOnBackground([] { insertDataItem(ZLCoreData::backgroundContext(), QStringLiteral("D")); }));
+        const Ref<ZLDataItem> held = ZLCoreData::mainContext()->fetchOne<ZLDataItem>(Key(ZLDataItem::Keys::dataItemID) == QStringLiteral("D"));
+        ASSERT_TRUE(held);
+        if (pastTheStack) {
+            stack.reset();
+            StoreStack::setShared(nullptr);
+            stack = std::make_unique<StoreStack>();
+            StoreStack::setShared(stack.get());
+            stack->registerCoreDataMergeNotif();
+        } else {
+            ASSERT_FALSE(ZLCoreData::reCreateDataBase());
+        }
+        platform::log::Capture capture;
+        EXPECT_FALSE(held->isValid());
+        EXPECT_TRUE(held->dataItemID().isNull());
+        EXPECT_TRUE(held->rows().isEmpty());
+        EXPECT_TRUE(capture.contains(QStringLiteral("invalid ZLDataItem object"))) << capture.lines().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST_F(StoreStackTest, Wipe_MergesStillReachTheNewMainContext)
 {
     ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a")));
