@@ -7,8 +7,11 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -24,6 +27,14 @@ public:
     }
     double thickness() const { return m_thickness; }
     QColor color() const { return m_color; }
+    void setLook(double thickness, const QColor &color)
+    {
+        if (thickness == m_thickness && color == m_color)
+            return;
+        m_thickness = thickness;
+        m_color = color;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -182,11 +193,12 @@ void ActionsBarView::layoutSubviews()
     draw();
 }
 
-void ActionsBarView::clear()
+void ActionsBarView::clear(const QList<QWidget *> &keep)
 {
-    m_moreButtonIndex.reset();
     const QList<QWidget *> subviews = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *subview : subviews) {
+        if (keep.contains(subview))
+            continue;
         subview->hide();
         subview->setParent(nullptr);
         // A button may be the sender of the tap that led here.
@@ -194,17 +206,47 @@ void ActionsBarView::clear()
     }
 }
 
+ActionsBarButton *ActionsBarView::takeButton(QList<ActionsBarButton *> &spare)
+{
+    if (!spare.isEmpty()) {
+        ActionsBarButton *button = spare.takeFirst();
+        // As a new one: no press carried over to what may now be another action.
+        button->setDown(false);
+        return button;
+    }
+    auto *button = new ActionsBarButton;
+    QObject::connect(button, &QAbstractButton::clicked, this, [this, button] { actionSelected(button); });
+    m_made.append(button);
+    return button;
+}
+
 void ActionsBarView::draw()
 {
-    clear();
+    // The buttons and the line the last layout made are set up again in place rather than made
+    // anew: a list sets its bars as their rows come into view, and making and showing a bar's
+    // widgets cost more than the rest of its row.
+    QList<ActionsBarButton *> spare;
+    for (const QPointer<ActionsBarButton> &button : std::as_const(m_made))
+        if (button && button->parentWidget() == this)
+            spare.append(button);
+    QList<QWidget *> used;
     const QRect bar = kit::view::frame(this);
     const double barWidth = bar.width();
     const double barHeight = bar.height();
     double offset = 0;
     double usedWidth = 0;
     QList<ActionsBarButton *> made;
+    auto place = [this, &made, &used](ActionsBarButton *button) {
+        made.append(button);
+        used.append(button);
+        if (button->parentWidget() != this)
+            kit::view::addSubview(this, button);
+        else if (button->isHidden())
+            button->show();
+    };
+    m_moreButtonIndex.reset();
     for (qint64 i = 0; i < m_actionNames.size(); ++i) {
-        auto *button = new ActionsBarButton;
+        ActionsBarButton *button = takeButton(spare);
         button->setPlainTitle(m_actionNames.at(int(i)));
         const ActionBarConfiguratorRef look = configurator();
         if (look && look->buttonsAttributes())
@@ -213,7 +255,6 @@ void ActionsBarView::draw()
         QRectF frame(offset, 0, width, barHeight);
         offset += width;
         button->setTag(i);
-        QObject::connect(button, &QAbstractButton::clicked, this, [this, button] { actionSelected(button); });
         kit::view::setAccessibilityIdentifier(button, QStringLiteral("actionsBar.button.%1").arg(i));
         if (barWidth - moreButtonWidth < offset) {
             m_moreButtonIndex = i;
@@ -231,14 +272,12 @@ void ActionsBarView::draw()
             frame = moreButtonFrame();
             button->setExactFrame(frame);
             usedWidth += frame.width();
-            made.append(button);
-            kit::view::addSubview(this, button);
+            place(button);
             break;
         }
         button->setExactFrame(frame);
         usedWidth += frame.width();
-        made.append(button);
-        kit::view::addSubview(this, button);
+        place(button);
     }
     if (!made.isEmpty()) {
         const double spacing = (barWidth - usedWidth) / double(made.size());
@@ -253,12 +292,28 @@ void ActionsBarView::draw()
     }
     const ActionBarConfiguratorRef look = configurator();
     const double scale = kit::Screen::main().scale();
-    auto *line = new ActionsBarHairline(nullptr, scale > 0 ? 1.0 / scale : 1.0,
-                                        look && look->separatorColor() ? *look->separatorColor() : QColor(Qt::black));
-    kit::view::setFrame(line, QRect(0, 0, bar.width(), 1));
-    kit::view::setAutoresizingMask(line, kit::view::FlexibleWidth);
-    kit::view::addSubview(this, line);
-    m_hairline = line;
+    const double thickness = scale > 0 ? 1.0 / scale : 1.0;
+    const QColor separator = look && look->separatorColor() ? *look->separatorColor() : QColor(Qt::black);
+    auto *line = dynamic_cast<ActionsBarHairline *>(m_hairline.data());
+    if (line && line->parentWidget() == this) {
+        line->setLook(thickness, separator);
+        kit::view::setFrame(line, QRect(0, 0, bar.width(), 1));
+        // Over the buttons, as a line added after them lies.
+        if (children().constLast() != line)
+            line->raise();
+    } else {
+        line = new ActionsBarHairline(nullptr, thickness, separator);
+        kit::view::setFrame(line, QRect(0, 0, bar.width(), 1));
+        kit::view::setAutoresizingMask(line, kit::view::FlexibleWidth);
+        kit::view::addSubview(this, line);
+        m_hairline = line;
+    }
+    used.append(line);
+    // What the last layout made and this one did not use goes, as does anything else.
+    clear(used);
+    m_made.erase(std::remove_if(m_made.begin(), m_made.end(),
+                                [&used](const QPointer<ActionsBarButton> &b) { return !b || !used.contains(b.data()); }),
+                 m_made.end());
 }
 
 void ActionsBarView::actionSelected(ActionsBarButton *sender)

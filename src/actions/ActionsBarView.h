@@ -7,6 +7,7 @@
 #include "platform/kit/Ref.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QRectF>
 #include <QStringList>
 #include <QVariantList>
@@ -46,8 +47,8 @@ private:
 
 // A horizontal bar of action buttons, left to right. Every title that fits gets a button; the
 // first one reaching into the last `moreButtonWidth` points becomes the overflow button "•••",
-// and the titles after it get none. Each layout builds its buttons anew, from a configurator the
-// delegate hands out afresh.
+// and the titles after it get none. Each layout sets its buttons up anew, from a configurator the
+// delegate hands out afresh; the button widgets of the layout before are used again.
 class ActionsBarView : public kit::LayoutView
 {
 public:
@@ -90,10 +91,15 @@ private:
     ActionBarConfiguratorRef configurator() const;
     void setActionNames(const QStringList &names);
     void draw();
-    void clear();
+    // Removes every subview but those in `keep`.
+    void clear(const QList<QWidget *> &keep);
+    // A button of the last layout from `spare`, or a new one.
+    ActionsBarButton *takeButton(QList<ActionsBarButton *> &spare);
 
     kit::DelegateRef<ActionsBarViewDelegate> m_delegate;
     std::optional<qint64> m_moreButtonIndex;
     QStringList m_actionNames;
     QPointer<QWidget> m_hairline;
+    // The buttons the bar made, in order.
+    QList<QPointer<ActionsBarButton>> m_made;
 };

@@ -338,6 +338,90 @@ TEST_F(ActionsBarViewTest, Layout_RemovesEverySubview_AlsoOnesTheBarDidNotMake)
     EXPECT_TRUE(watch.isNull());
 }
 
+// A bar set again and again, as a list's row is for each row it shows, shows and answers what a
+// bar made for its last titles shows and answers: the same buttons at the same places with the
+// same titles, looks and names, the line over them, the same pixels, and a click on a button
+// tells its own index; a press on a button of the titles before is not carried over.
+TEST_F(ActionsBarViewTest, SetAgain_ShowsAndAnswersAsABarMadeForItsLastTitles)
+{
+    QStringList many;
+    for (int i = 0; i < 12; ++i)
+        many << QStringLiteral("Request parts %1").arg(i);
+    const QVariantMap red{{ActionBarConfigurator::ForegroundColorAttributeName, QVariant::fromValue(QColor(255, 71, 71))}};
+    struct Step
+    {
+        QStringList titles;
+        std::optional<QVariantMap> attributes;
+        int width;
+    };
+    const std::vector<Step> steps = {
+        {{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}, std::nullopt, 300},
+        {many, red, 300},
+        {{QStringLiteral("Only")}, std::nullopt, 300},
+        {many, std::nullopt, 500},
+        {{QStringLiteral("Approve"), QStringLiteral("Reject")}, red, 260},
+    };
+    delegate.separator = QColor(4, 5, 6);
+    bar->setDelegate(&delegate);
+    auto shot = [](ActionsBarView &view) {
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        view.render(&image);
+        return image;
+    };
+    for (size_t n = 0; n < steps.size(); ++n) {
+        SCOPED_TRACE(n);
+        const Step &step = steps[n];
+        if (!bar->buttons().isEmpty())
+            bar->buttons().first()->setDown(true);
+        delegate.attributes = step.attributes;
+        kit::view::setFrame(bar.get(), QRect(0, 0, step.width, 70));
+        bar->setDrawStringArray(step.titles);
+
+        RecordingBarDelegate freshDelegate;
+        freshDelegate.separator = delegate.separator;
+        freshDelegate.attributes = step.attributes;
+        ActionsBarView fresh;
+        fresh.show();
+        kit::view::setFrame(&fresh, QRect(0, 0, step.width, 70));
+        fresh.setDelegate(&freshDelegate);
+        fresh.setDrawStringArray(step.titles);
+
+        EXPECT_EQ(bar->moreButtonIndex(), fresh.moreButtonIndex());
+        const QList<ActionsBarButton *> shown = bar->buttons();
+        const QList<ActionsBarButton *> made = fresh.buttons();
+        ASSERT_EQ(shown.size(), made.size());
+        for (int i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(shown[i]->text(), made[i]->text());
+            EXPECT_EQ(shown[i]->tag(), made[i]->tag());
+            EXPECT_EQ(shown[i]->geometry(), made[i]->geometry());
+            EXPECT_EQ(shown[i]->exactFrame(), made[i]->exactFrame());
+            EXPECT_EQ(shown[i]->titleFont(), made[i]->titleFont());
+            EXPECT_EQ(shown[i]->titleColor(), made[i]->titleColor());
+            EXPECT_EQ(kit::view::accessibilityIdentifier(shown[i]), kit::view::accessibilityIdentifier(made[i]));
+            EXPECT_TRUE(shown[i]->isVisible());
+            EXPECT_FALSE(shown[i]->isDown());
+        }
+        // The one other subview is the line, on top of the buttons.
+        EXPECT_EQ(bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), shown.size() + 1);
+        EXPECT_EQ(bar->children().constLast(), bar->hairline());
+        EXPECT_EQ(bar->hairlineColor(), QColor(4, 5, 6));
+        EXPECT_EQ(kit::view::frame(bar->hairline()), kit::view::frame(fresh.hairline()));
+        EXPECT_EQ(shot(*bar), shot(fresh));
+
+        delegate.selected.clear();
+        delegate.more.clear();
+        for (ActionsBarButton *button : shown)
+            button->click();
+        const qint64 tapped = bar->moreButtonIndex().value_or(shown.size());
+        ASSERT_EQ(delegate.selected.size(), size_t(tapped));
+        for (qint64 i = 0; i < tapped; ++i)
+            EXPECT_EQ(delegate.selected[size_t(i)], i);
+        EXPECT_EQ(delegate.more.size(), bar->moreButtonIndex() ? 1u : 0u);
+    }
+}
+
 TEST(PressButtonTest, Press_ShadesBlackAtFivePercent_Release_ReturnsToItsBackground)
 {
     const kit::AnimationClock::Mode mode = kit::AnimationClock::shared().mode();
