@@ -6,21 +6,18 @@
 
 #include "platform/kit/View.h"
 
-#include <QLabel>
-
 namespace {
 
-QLabel *performanceCellLabel(QWidget *parent, const QRect &frame)
+kit::Label *performanceCellLabel(QWidget *parent, const QRect &frame)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = new kit::Label(QString(), parent);
     label->setGeometry(frame);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     kit::view::setAutoresizingMask(label, kit::view::FlexibleWidth);
     return label;
 }
 
-void performanceCellStyle(QLabel *label, const QColor &color, const std::optional<QFont> &font)
+void performanceCellStyle(kit::Label *label, const QColor &color, const std::optional<QFont> &font)
 {
     if (!label)
         return;

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/kit/Label.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/TableView.h"
 
 #include <QPointer>
 #include <QString>
-
-class QLabel;
 
 // A caption over a value in the performance log viewer: the execution row and the rows of one
 // record's details.
@@ -18,10 +17,10 @@ public:
 
     explicit PerformanceTableViewCell(QWidget *parent = nullptr);
 
-    QLabel *mainLabel() const { return m_mainLabel; }
-    void setMainLabel(QLabel *label) { m_mainLabel = label; }
-    QLabel *secondaryLabel() const { return m_secondaryLabel; }
-    void setSecondaryLabel(QLabel *label) { m_secondaryLabel = label; }
+    kit::Label *mainLabel() const { return m_mainLabel; }
+    void setMainLabel(kit::Label *label) { m_mainLabel = label; }
+    kit::Label *secondaryLabel() const { return m_secondaryLabel; }
+    void setSecondaryLabel(kit::Label *label) { m_secondaryLabel = label; }
 
     void awakeFromNib() override;
     void setSelected(bool selected, bool animated = false) override { kit::TableViewCell::setSelected(selected, animated); }
@@ -31,6 +30,6 @@ public:
     static void registerInterfaceFile();
 
 private:
-    QPointer<QLabel> m_mainLabel;
-    QPointer<QLabel> m_secondaryLabel;
+    QPointer<kit::Label> m_mainLabel;
+    QPointer<kit::Label> m_secondaryLabel;
 };

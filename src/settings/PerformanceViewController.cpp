@@ -25,7 +25,6 @@
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 
-#include <QLabel>
 #include <QTransform>
 
 #include <cmath>

@@ -6,15 +6,13 @@
 
 #include "platform/kit/View.h"
 
-#include <QLabel>
-
 #include <algorithm>
 
 #include <optional>
 
 namespace {
 
-void numberCellStyle(QLabel *label, const QColor &color, const std::optional<QFont> &font)
+void numberCellStyle(kit::Label *label, const QColor &color, const std::optional<QFont> &font)
 {
     if (!label)
         return;
@@ -31,18 +29,18 @@ constexpr int NumberWidth = 40;
 constexpr int TextLeft = 56;
 constexpr int TextRightMargin = 8;
 
-QLabel *numberCellLabel(QWidget *parent, Qt::Alignment alignment)
+kit::Label *numberCellLabel(QWidget *parent, Qt::Alignment alignment)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(alignment);
+    auto *label = new kit::Label(QString(), parent);
+    label->setTextAlignment(alignment);
     return label;
 }
 
 // A label's height for one line of its font, whatever its text.
-int lineHeight(const QLabel *label)
+int lineHeight(const kit::Label *label)
 {
-    return label->fontMetrics().height() + 2 * label->margin() + label->contentsMargins().top() + label->contentsMargins().bottom();
+    return label->fontMetrics().height() + label->textInsets().top() + label->textInsets().bottom()
+           + label->contentsMargins().top() + label->contentsMargins().bottom();
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "platform/kit/Label.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/TableView.h"
 
 #include <QPointer>
-
-class QLabel;
 
 // A row of the performance log: a number, a main label and a secondary label in the skin's
 // small and medium cell fonts.
@@ -17,12 +16,12 @@ public:
 
     explicit NumberTableViewCell(QWidget *parent = nullptr);
 
-    QLabel *numberLabel() const { return m_numberLabel; }
-    void setNumberLabel(QLabel *label) { m_numberLabel = label; }
-    QLabel *mainLabel() const { return m_mainLabel; }
-    void setMainLabel(QLabel *label) { m_mainLabel = label; }
-    QLabel *secondaryLabel() const { return m_secondaryLabel; }
-    void setSecondaryLabel(QLabel *label) { m_secondaryLabel = label; }
+    kit::Label *numberLabel() const { return m_numberLabel; }
+    void setNumberLabel(kit::Label *label) { m_numberLabel = label; }
+    kit::Label *mainLabel() const { return m_mainLabel; }
+    void setMainLabel(kit::Label *label) { m_mainLabel = label; }
+    kit::Label *secondaryLabel() const { return m_secondaryLabel; }
+    void setSecondaryLabel(kit::Label *label) { m_secondaryLabel = label; }
 
     void awakeFromNib() override;
     void setSelected(bool selected, bool animated = false) override { kit::TableViewCell::setSelected(selected, animated); }
@@ -33,7 +32,7 @@ protected:
     void layoutSubviews() override;
 
 private:
-    QPointer<QLabel> m_numberLabel;
-    QPointer<QLabel> m_mainLabel;
-    QPointer<QLabel> m_secondaryLabel;
+    QPointer<kit::Label> m_numberLabel;
+    QPointer<kit::Label> m_mainLabel;
+    QPointer<kit::Label> m_secondaryLabel;
 };

@@ -14,7 +14,6 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
 
-#include <QLabel>
 
 #include <cmath>
 #include <limits>
@@ -187,7 +186,9 @@ TEST_F(PerformanceViewer, TappingAHeader_ExpandsIt_ExecutionRowThenNumberedEvent
     EXPECT_EQ(first->secondaryLabel()->text(), QStringLiteral("1.500 Sec"));
     EXPECT_EQ(second->numberLabel()->text(), QStringLiteral("2"));
     EXPECT_EQ(second->mainLabel()->text(), QStringLiteral("PARSE <B>ROWS</B>"));
-    EXPECT_EQ(second->mainLabel()->textFormat(), Qt::PlainText);
+    // Shown as the text it is, markup and all.
+    EXPECT_FALSE(second->mainLabel()->isRichText());
+    EXPECT_EQ(second->mainLabel()->displayedLines(), QStringList{QStringLiteral("PARSE <B>ROWS</B>")});
     EXPECT_EQ(second->accessoryType(), kit::TableViewCell::AccessoryType::DisclosureIndicator);
 
     // One record: two rows.

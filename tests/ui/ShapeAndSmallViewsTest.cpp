@@ -278,7 +278,7 @@ TEST_F(ShapeViewsTest, NumberCell_LabelsTakeTheSkinFontsAndColoursAndStartEmpty)
     EXPECT_EQ(cell->numberLabel()->palette().color(QPalette::WindowText), skin.colors().containerBackgroundColor());
     EXPECT_EQ(cell->mainLabel()->palette().color(QPalette::WindowText), skin.colors().cellTitleColor());
     EXPECT_EQ(cell->secondaryLabel()->palette().color(QPalette::WindowText), skin.colors().cellSubTitleColor());
-    for (QLabel *label : {cell->numberLabel(), cell->mainLabel(), cell->secondaryLabel()})
+    for (kit::Label *label : {cell->numberLabel(), cell->mainLabel(), cell->secondaryLabel()})
         EXPECT_TRUE(label->text().isEmpty());
     EXPECT_EQ(cell->selectionStyle(), TableViewCell::SelectionStyle::None);
     EXPECT_EQ(view::backgroundColor(cell), skin.colors().cellBackgroundColor());
@@ -316,7 +316,7 @@ TEST_F(ShapeViewsTest, NumberCell_ShowsBothLinesWholeAtAnyRowHeight)
         QCoreApplication::processEvents();
         const QRect content = cell->contentView()->geometry();
         ASSERT_EQ(content.height(), c.height);
-        for (QLabel *label : {cell->numberLabel(), cell->mainLabel(), cell->secondaryLabel()}) {
+        for (kit::Label *label : {cell->numberLabel(), cell->mainLabel(), cell->secondaryLabel()}) {
             SCOPED_TRACE(label->text().toStdString());
             const QRect frame = label->geometry();
             EXPECT_GE(frame.height(), label->fontMetrics().height());
