@@ -216,7 +216,6 @@ ActionsBarButton *ActionsBarView::takeButton(QList<ActionsBarButton *> &spare)
     }
     auto *button = new ActionsBarButton;
     QObject::connect(button, &QAbstractButton::clicked, this, [this, button] { actionSelected(button); });
-    m_made.append(button);
     return button;
 }
 
@@ -229,16 +228,14 @@ void ActionsBarView::draw()
     for (const QPointer<ActionsBarButton> &button : std::as_const(m_made))
         if (button && button->parentWidget() == this)
             spare.append(button);
-    QList<QWidget *> used;
     const QRect bar = kit::view::frame(this);
     const double barWidth = bar.width();
     const double barHeight = bar.height();
     double offset = 0;
     double usedWidth = 0;
     QList<ActionsBarButton *> made;
-    auto place = [this, &made, &used](ActionsBarButton *button) {
+    auto place = [this, &made](ActionsBarButton *button) {
         made.append(button);
-        used.append(button);
         if (button->parentWidget() != this)
             kit::view::addSubview(this, button);
         else if (button->isHidden())
@@ -308,12 +305,11 @@ void ActionsBarView::draw()
         kit::view::addSubview(this, line);
         m_hairline = line;
     }
-    used.append(line);
     // What the last layout made and this one did not use goes, as does anything else.
-    clear(used);
-    m_made.erase(std::remove_if(m_made.begin(), m_made.end(),
-                                [&used](const QPointer<ActionsBarButton> &b) { return !b || !used.contains(b.data()); }),
-                 m_made.end());
+    QList<QWidget *> kept(made.begin(), made.end());
+    kept.append(line);
+    clear(kept);
+    m_made = QList<QPointer<ActionsBarButton>>(made.begin(), made.end());
 }
 
 void ActionsBarView::actionSelected(ActionsBarButton *sender)

@@ -100,6 +100,6 @@ private:
     std::optional<qint64> m_moreButtonIndex;
     QStringList m_actionNames;
     QPointer<QWidget> m_hairline;
-    // The buttons the bar made, in order.
+    // The buttons of the latest layout, in order.
     QList<QPointer<ActionsBarButton>> m_made;
 };
